@@ -7,8 +7,9 @@
 #include "orbsales/data/dialect.h"
 #include "orbsales/data/schema.h"
 
+#include "orbsales/values/errors.h"
+
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <algorithm>
 
@@ -45,15 +46,32 @@ bool initialiseDatabase(Connection &connection) {
     return true;
 }
 
-QString displayName(const QString &connectionString) {
-    QString shown = connectionString;
-    // postgresql://user:secret@host/db
-    static const QRegularExpression urlPassword(QStringLiteral("^(postgres(?:ql)?://[^:/@]*:)[^@]*@"));
-    shown.replace(urlPassword, QStringLiteral("\\1***@"));
-    // host=... password=secret ...
-    static const QRegularExpression keywordPassword(QStringLiteral("(password\\s*=\\s*)\\S+"));
-    shown.replace(keywordPassword, QStringLiteral("\\1***"));
-    return shown;
+QString displayName(const QString &connectionString) { return withoutPassword(connectionString); }
+
+std::optional<int> openForCommand(const Invocation &call, const char *command, Connection &connection,
+                                  DatabaseUse use, Connection::Access access) {
+    const QString shown = displayName(call.db);
+    auto refuse = [&](const QString &why) {
+        call.err << "orbsales " << command << ": " << shown << why << '\n';
+        return std::optional<int>(kExitUsage);
+    };
+    try {
+        if (use != DatabaseUse::New && isMissingSqliteFile(call.db))
+            return refuse(QStringLiteral(" does not exist; run orbsales init first"));
+        if (use == DatabaseUse::New)
+            connection.open(call.db, Connection::Creation::MayCreate);
+        else
+            connection.open(call.db, access);
+        // Opening a file reads nothing yet: a file that is not a database fails here.
+        connection.scalar(connection.dialect() == Dialect::SQLite ? QStringLiteral("Select count(*) from sqlite_master")
+                                                                  : QStringLiteral("Select 1"));
+        if (use == DatabaseUse::Initialised && !isInitialised(connection))
+            return refuse(QStringLiteral(" is not initialised; run orbsales init first"));
+    } catch (const OrbError &error) {
+        connection.close();
+        return refuse(QStringLiteral(": ") + hidePassword(error.description(), call.db));
+    }
+    return std::nullopt;
 }
 
 bool isMissingSqliteFile(const QString &connectionString) {

@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "safe_output.h"
 
 #include "orbsales/data/connection.h"
 
@@ -16,12 +17,12 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"init", orbsales::cli::runInit, "create the schema and the demo company"},
-    {"demo", orbsales::cli::runDemo, "walk through the documents, printing what they hold"},
+    {"demo", orbsales::cli::runDemo, "walk through the documents, printing what they hold (--atomic)"},
     {"describe", orbsales::cli::runDescribe, "list the identifiers, or the members of one (describe [--json] [IDENTIFIER])"},
-    {"run", orbsales::cli::runScenario, "run scenario files (run FILE...)"},
-    {"bench", orbsales::cli::runBench, "time document creation, fresh and on a full table (--rows N, --count N)"},
+    {"run", orbsales::cli::runScenario, "run scenario files (run [--atomic] FILE...)"},
+    {"bench", orbsales::cli::runBench, "time document creation, fresh and on a full table (--rows N, --count N, --atomic)"},
     {"books", orbsales::cli::runBooks, "show the books"},
-    {"verify", orbsales::cli::runVerify, "check the books balance"},
+    {"verify", orbsales::cli::runVerify, "check the books balance and list half-done documents"},
     {"check", orbsales::cli::runCheck, "a random workload from a seed, then verify (--seed N, --steps M, --clients N)"},
 };
 
@@ -30,15 +31,21 @@ void usage(QTextStream &stream) {
     for (const Command &command : kCommands)
         stream << "  " << QString::fromLatin1(command.name).leftJustified(10) << command.summary << '\n';
     stream << "\n--db names a SQLite file or a PostgreSQL connection string "
-              "(postgresql://user:password@host:port/dbname); the default is orbsales.db.\n";
+              "(postgresql://user:password@host:port/dbname); the default is orbsales.db.\n"
+              "--atomic makes every operation all-or-nothing: one transaction, committed when it answers True,\n"
+              "rolled back when it answers False or fails (the objects' AtomicFlag).\n";
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv); // Qt's database drivers are plugins found through it
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    // Everything printed goes through the safe output: control characters escaped, the
+    // database's password hidden.
+    orbsales::cli::SafeOutput outDevice(stdout);
+    orbsales::cli::SafeOutput errDevice(stderr);
+    QTextStream out(&outDevice);
+    QTextStream err(&errDevice);
 
     // --db DB (or --db=DB) may stand anywhere; the first other word is the command.
     QString db = QStringLiteral("orbsales.db");
@@ -64,6 +71,8 @@ int main(int argc, char **argv) {
             args << word;
         }
     }
+    outDevice.setConnectionString(db);
+    errDevice.setConnectionString(db);
     if (command == QStringLiteral("help") || command == QStringLiteral("--help") || command == QStringLiteral("-h")) {
         usage(out);
         return orbsales::cli::kExitOk;

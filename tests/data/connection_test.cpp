@@ -42,6 +42,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConnectionString, EmptyIsRefused) { EXPECT_THROW(parseConnectionString(QStringLiteral("  ")), DatabaseError); }
 
+// The password never appears in what is shown, also when the string is malformed.
+struct Shown {
+    const char *text;
+    const char *shown;
+};
+
+class ConnectionStringShown : public ::testing::TestWithParam<Shown> {};
+
+TEST_P(ConnectionStringShown, HidesThePassword) {
+    EXPECT_EQ(withoutPassword(QString::fromLatin1(GetParam().text)), QString::fromLatin1(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ConnectionStringShown,
+    ::testing::Values(Shown{"postgresql://ann:s3cret@db:5432/books", "postgresql://ann:***@db:5432/books"},
+                      Shown{"postgres://ann:p@ss/w0rd@db/books", "postgres://ann:***@db/books"},
+                      Shown{"postgresql://ann:s3cret@db:99999/books", "postgresql://ann:***@db:99999/books"},
+                      Shown{"postgresq://ann:s3cret@db/books", "postgresq://ann:***@db/books"},
+                      Shown{"host=db dbname=books password='se cret' user=ann", "host=db dbname=books password=*** user=ann"},
+                      Shown{"host=db password=s3cret", "host=db password=***"},
+                      Shown{"postgresql://db/books", "postgresql://db/books"},
+                      Shown{"/home/ann/books.db", "/home/ann/books.db"}));
+
+TEST(ConnectionString, AMalformedUrlIsRefusedWithoutItsPassword) {
+    try {
+        parseConnectionString(QStringLiteral("postgresql://orbsales:s3cretpw@127.0.0.1:99999/x"));
+        FAIL() << "a port out of range was accepted";
+    } catch (const DatabaseError &error) {
+        EXPECT_TRUE(error.description().startsWith(QStringLiteral("Invalid PostgreSQL connection string: ")));
+        EXPECT_FALSE(error.description().contains(QStringLiteral("s3cretpw"))) << error.description().toStdString();
+    }
+}
+
 using ConnectionTest = DatabaseTest;
 
 TEST_F(ConnectionTest, RollbackUndoesAndCommitKeeps) {

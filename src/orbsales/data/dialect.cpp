@@ -3,6 +3,8 @@
 #include "orbsales/data/legacy_sql.h"
 #include "orbsales/values/errors.h"
 
+#include <QAtomicInteger>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
@@ -15,8 +17,9 @@ bool startsWithCi(const QString &text, const QString &prefix) { return text.star
 
 ConnectionTarget parsePostgresUri(const QString &uri) {
     const QUrl url(uri);
-    if (!url.isValid())
-        throw DatabaseError(QStringLiteral("Invalid PostgreSQL connection string: %1").arg(url.errorString()));
+    if (!url.isValid()) // the parser's own text quotes the user information, password included
+        throw DatabaseError(
+            QStringLiteral("Invalid PostgreSQL connection string: %1").arg(hidePassword(url.errorString(), uri)));
     ConnectionTarget target;
     target.dialect = Dialect::PostgreSQL;
     target.host = url.host();
@@ -59,7 +62,90 @@ ConnectionTarget parsePostgresKeywords(const QString &text) {
     return target;
 }
 
+// "scheme://user:password@..." in any scheme, malformed or not: the user information is what
+// lies between "://" and the last "@" before the options (a password may hold "@" and "/").
+struct UserInfo {
+    qsizetype start = -1; // of the password
+    QString user;
+    QString password;
+};
+
+UserInfo urlUserInfo(const QString &text) {
+    static const QRegularExpression scheme(QStringLiteral(R"(^\s*[A-Za-z][A-Za-z0-9+.\-]*://)"));
+    const QRegularExpressionMatch match = scheme.match(text);
+    if (!match.hasMatch())
+        return {};
+    const qsizetype from = match.capturedEnd();
+    const qsizetype options = text.indexOf(QLatin1Char('?'), from);
+    const qsizetype at = text.lastIndexOf(QLatin1Char('@'), options < 0 ? -1 : options);
+    if (at < from)
+        return {};
+    const qsizetype colon = text.indexOf(QLatin1Char(':'), from);
+    if (colon < 0 || colon > at)
+        return {};
+    return {colon + 1, text.mid(from, colon - from), text.mid(colon + 1, at - colon - 1)};
+}
+
+const QRegularExpression &keywordPassword() {
+    static const QRegularExpression pattern(QStringLiteral(R"((\bpassword\s*=\s*)('(?:[^'\\]|\\.)*'?|\S+))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
 } // namespace
+
+QString databaseKey(const ConnectionTarget &target) {
+    if (target.dialect == Dialect::PostgreSQL)
+        return QStringLiteral("postgresql|%1|%2|%3|%4").arg(target.host).arg(target.port).arg(target.databaseName, target.user);
+    if (target.databaseName == QLatin1String(":memory:") || target.databaseName.isEmpty()) {
+        static QAtomicInteger<quint64> memory;
+        return QStringLiteral("sqlite-memory|%1").arg(++memory);
+    }
+    const QFileInfo file(target.databaseName);
+    const QString canonical = file.canonicalFilePath();
+    return QStringLiteral("sqlite|") + (canonical.isEmpty() ? file.absoluteFilePath() : canonical);
+}
+
+QString withoutPassword(const QString &connectionString) {
+    QString shown = connectionString;
+    const UserInfo info = urlUserInfo(shown);
+    if (info.start >= 0)
+        shown.replace(info.start, info.password.size(), QStringLiteral("***"));
+    shown.replace(keywordPassword(), QStringLiteral("\\1***"));
+    return shown;
+}
+
+QString hidePassword(const QString &text, const QString &connectionString) {
+    QString hidden = text;
+    if (!connectionString.isEmpty())
+        hidden.replace(connectionString, withoutPassword(connectionString));
+    QStringList passwords;
+    const UserInfo info = urlUserInfo(connectionString);
+    if (info.start >= 0 && !info.password.isEmpty()) {
+        hidden.replace(info.user + QLatin1Char(':') + info.password, info.user + QStringLiteral(":***"));
+        passwords << info.password << QUrl::fromPercentEncoding(info.password.toUtf8());
+    }
+    for (auto it = keywordPassword().globalMatch(connectionString); it.hasNext();) {
+        QString value = it.next().captured(2);
+        if (value.startsWith(QLatin1Char('\'')))
+            value = value.mid(1, value.size() - (value.endsWith(QLatin1Char('\'')) && value.size() > 1 ? 2 : 1));
+        passwords << value;
+    }
+    hidden.replace(keywordPassword(), QStringLiteral("\\1***"));
+    // A password that is also the user's name or part of the server's or the database's is no
+    // secret they do not tell already: hiding it there would hide them and nothing more.
+    QString shown;
+    if (info.start >= 0) {
+        shown = info.user + QLatin1Char('\n') + connectionString.mid(info.start + info.password.size() + 1);
+    } else {
+        const ConnectionTarget target = parsePostgresKeywords(connectionString);
+        shown = target.user + QLatin1Char('\n') + target.host + QLatin1Char('\n') + target.databaseName;
+    }
+    for (const QString &password : passwords)
+        if (password.size() >= 4 && !shown.contains(password))
+            hidden.replace(password, QStringLiteral("***"));
+    return hidden;
+}
 
 ConnectionTarget parseConnectionString(const QString &connectionString) {
     const QString text = connectionString.trimmed();
